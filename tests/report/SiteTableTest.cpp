@@ -190,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         TitleRow{"OtherAttributeNamedLikeHref",
                  QStringLiteral("<a data-href=\"http://no.example/\" href='http://yes.example/'>t</a>"),
                  {QStringLiteral("t"), QStringLiteral("http://yes.example/")}},
+        TitleRow{"UserInformationDropped", QStringLiteral("<a href=\"https://user:secret@x.example:8080/p\">t</a>"),
+                 {QStringLiteral("t"), QStringLiteral("https://x.example:8080/p")}},
         TitleRow{"AddressWithoutHost", QStringLiteral("<a href=\"http://\">t</a>"), {QStringLiteral("t"), {}}},
         TitleRow{"LessThanInText", QStringLiteral("1 < 2 <a href=\"http://x.example/\">t</a>"),
                  {QStringLiteral("1 < 2 t"), QStringLiteral("http://x.example/")}}));
