@@ -1,6 +1,6 @@
-#include "support/QtPrinters.h"
 #include "report/SiteTable.h"
 #include "report/TitleLink.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -104,12 +104,15 @@ TEST(SiteTable, NoTablesGiveNoRows)
 TEST(SiteTable, RowsAreTextLinkAndCount)
 {
     const LinkTable table = report::siteTable(
-        {{QStringLiteral("<a href=\"http://r.example/a?b=1&amp;c=2\" data-click=\"{}\">标题 <b>一</b></a>"), 3},
+        {{QStringLiteral("<a href=\"http://r.example/a?b=1&amp;c=2\" data-click=\"{}\">标题 <b>一</b></a>"),
+          3},
          {QStringLiteral("没有链接"), 1}});
     ASSERT_EQ(table.rows.size(), 2);
-    EXPECT_EQ(table.rows[0], (LinkTable::Row{QStringLiteral("标题 一"), QStringLiteral("http://r.example/a?b=1&c=2"),
-                                               QStringLiteral("\u00A0\u00A0出现次数：3")}));
-    EXPECT_EQ(table.rows[1], (LinkTable::Row{QStringLiteral("没有链接"), QString(), QStringLiteral("\u00A0\u00A0出现次数：1")}));
+    EXPECT_EQ(table.rows[0],
+              (LinkTable::Row{QStringLiteral("标题 一"), QStringLiteral("http://r.example/a?b=1&c=2"),
+                              QStringLiteral("\u00A0\u00A0出现次数：3")}));
+    EXPECT_EQ(table.rows[1], (LinkTable::Row{QStringLiteral("没有链接"), QString(),
+                                             QStringLiteral("\u00A0\u00A0出现次数：1")}));
 }
 
 // The fast ordering must leave exactly the literal procedure's order, equal counts and the block kept
@@ -170,39 +173,57 @@ TEST_P(TitleLinks, KeepTextAndOnlyWebAddresses)
 INSTANTIATE_TEST_SUITE_P(
     SiteTable, TitleLinks,
     ::testing::Values(
-        TitleRow{"PlainLink", QStringLiteral("<a href=\"http://x.example/\" target=\"_blank\">标题</a>"),
+        TitleRow{"PlainLink",
+                 QStringLiteral("<a href=\"http://x.example/\" target=\"_blank\">标题</a>"),
                  {QStringLiteral("标题"), QStringLiteral("http://x.example/")}},
-        TitleRow{"HttpsUpperCaseUnquoted", QStringLiteral("<A HREF=HTTPS://X.example/p>T</A>"),
+        TitleRow{"HttpsUpperCaseUnquoted",
+                 QStringLiteral("<A HREF=HTTPS://X.example/p>T</A>"),
                  {QStringLiteral("T"), QStringLiteral("https://x.example/p")}},
-        TitleRow{"FirstLinkOnly", QStringLiteral("<a href='http://a.example/'>A</a> <a href='http://b.example/'>B</a>"),
+        TitleRow{"FirstLinkOnly",
+                 QStringLiteral("<a href='http://a.example/'>A</a> <a href='http://b.example/'>B</a>"),
                  {QStringLiteral("A B"), QStringLiteral("http://a.example/")}},
-        TitleRow{"ScriptElementNotText", QStringLiteral("<a href=\"http://x.example/\">t</a><script>alert(1)</script>"),
+        TitleRow{"ScriptElementNotText",
+                 QStringLiteral("<a href=\"http://x.example/\">t</a><script>alert(1)</script>"),
                  {QStringLiteral("t"), QStringLiteral("http://x.example/")}},
-        TitleRow{"JavascriptAddress", QStringLiteral("<a href=\"javascript:steal()\">t</a>"), {QStringLiteral("t"), {}}},
-        TitleRow{"JavascriptBehindControlReference", QStringLiteral("<a href=\"&#1;javascript:steal()\">t</a>"),
+        TitleRow{"JavascriptAddress",
+                 QStringLiteral("<a href=\"javascript:steal()\">t</a>"),
                  {QStringLiteral("t"), {}}},
-        TitleRow{"JavascriptBehindNamedReferences", QStringLiteral("<a href=\"java&Tab;script&colon;x()\">t</a>"),
+        TitleRow{"JavascriptBehindControlReference",
+                 QStringLiteral("<a href=\"&#1;javascript:steal()\">t</a>"),
                  {QStringLiteral("t"), {}}},
-        TitleRow{"HttpBehindReferences", QStringLiteral("<a href=\"&#x20;h&#116;tp&colon;//x.example/\">t</a>"),
+        TitleRow{"JavascriptBehindNamedReferences",
+                 QStringLiteral("<a href=\"java&Tab;script&colon;x()\">t</a>"),
+                 {QStringLiteral("t"), {}}},
+        TitleRow{"HttpBehindReferences",
+                 QStringLiteral("<a href=\"&#x20;h&#116;tp&colon;//x.example/\">t</a>"),
                  {QStringLiteral("t"), QStringLiteral("http://x.example/")}},
-        TitleRow{"DataAddress", QStringLiteral("<a href=\"data:text/html,<script>x()</script>\">t</a>"),
+        TitleRow{"DataAddress",
+                 QStringLiteral("<a href=\"data:text/html,<script>x()</script>\">t</a>"),
                  {QStringLiteral("t"), {}}},
-        TitleRow{"RelativeAddress", QStringLiteral("<a href=\"/link?url=1\">t</a>"), {QStringLiteral("t"), {}}},
-        TitleRow{"MarkupInTextIsText", QStringLiteral("<a href=\"http://x.example/\">&lt;img src=x onerror=y&gt;</a>"),
+        TitleRow{
+            "RelativeAddress", QStringLiteral("<a href=\"/link?url=1\">t</a>"), {QStringLiteral("t"), {}}},
+        TitleRow{"MarkupInTextIsText",
+                 QStringLiteral("<a href=\"http://x.example/\">&lt;img src=x onerror=y&gt;</a>"),
                  {QStringLiteral("<img src=x onerror=y>"), QStringLiteral("http://x.example/")}},
-        TitleRow{"IframeContentHidden", QStringLiteral("a<iframe src=\"data:text/html,x\">fallback</iframe>b"),
+        TitleRow{"IframeContentHidden",
+                 QStringLiteral("a<iframe src=\"data:text/html,x\">fallback</iframe>b"),
                  {QStringLiteral("ab"), {}}},
-        TitleRow{"CommentsAndWhiteSpace", QStringLiteral("<!-- <a href='http://c.example/'> -->  x \n y&nbsp;"),
+        TitleRow{"CommentsAndWhiteSpace",
+                 QStringLiteral("<!-- <a href='http://c.example/'> -->  x \n y&nbsp;"),
                  {QStringLiteral("x y"), {}}},
-        TitleRow{"ReferenceInTheQuery", QStringLiteral("<a href=\"http://a.example/x?y=1&amp;z=2\" data-click=\"{}\">t</a>"),
+        TitleRow{"ReferenceInTheQuery",
+                 QStringLiteral("<a href=\"http://a.example/x?y=1&amp;z=2\" data-click=\"{}\">t</a>"),
                  {QStringLiteral("t"), QStringLiteral("http://a.example/x?y=1&z=2")}},
         TitleRow{"OtherAttributeNamedLikeHref",
                  QStringLiteral("<a data-href=\"http://no.example/\" href='http://yes.example/'>t</a>"),
                  {QStringLiteral("t"), QStringLiteral("http://yes.example/")}},
-        TitleRow{"UserInformationDropped", QStringLiteral("<a href=\"https://user:secret@x.example:8080/p\">t</a>"),
+        TitleRow{"UserInformationDropped",
+                 QStringLiteral("<a href=\"https://user:secret@x.example:8080/p\">t</a>"),
                  {QStringLiteral("t"), QStringLiteral("https://x.example:8080/p")}},
-        TitleRow{"AddressWithoutHost", QStringLiteral("<a href=\"http://\">t</a>"), {QStringLiteral("t"), {}}},
-        TitleRow{"LessThanInText", QStringLiteral("1 < 2 <a href=\"http://x.example/\">t</a>"),
+        TitleRow{
+            "AddressWithoutHost", QStringLiteral("<a href=\"http://\">t</a>"), {QStringLiteral("t"), {}}},
+        TitleRow{"LessThanInText",
+                 QStringLiteral("1 < 2 <a href=\"http://x.example/\">t</a>"),
                  {QStringLiteral("1 < 2 t"), QStringLiteral("http://x.example/")}}));
 
 TEST(SiteTable, CharacterReferencesAsBrowsersDecodeThem)
@@ -211,7 +232,8 @@ TEST(SiteTable, CharacterReferencesAsBrowsersDecodeThem)
     EXPECT_EQ(decodeCharacterReferences(u"&#1;&#0;&#x80;&#xD800;&#99999999;"),
               QStringLiteral("\u0001\uFFFD\u20AC\uFFFD\uFFFD"));
     EXPECT_EQ(decodeCharacterReferences(u"&#x1F600;&#20013"), QStringLiteral("\U0001F600中"));
-    EXPECT_EQ(decodeCharacterReferences(u"&amp &ampx &unknown; &#; &"), QStringLiteral("& &x &unknown; &#; &"));
+    EXPECT_EQ(decodeCharacterReferences(u"&amp &ampx &unknown; &#; &"),
+              QStringLiteral("& &x &unknown; &#; &"));
     // In an attribute a legacy name before '=' stays, as in "?a=1&amp=2".
     EXPECT_EQ(decodeCharacterReferences(u"a&amp=2", true), QStringLiteral("a&amp=2"));
 }
