@@ -1,5 +1,6 @@
 #include "report/SiteTable.h"
 #include "report/TitleLink.h"
+#include "support/NamedRows.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -63,9 +64,7 @@ struct CountRow
     QStringList shown;
 };
 
-class TitleCounts : public ::testing::TestWithParam<CountRow>
-{
-};
+using TitleCounts = ::testing::TestWithParam<CountRow>;
 
 TEST_P(TitleCounts, FollowTheTable)
 {
@@ -152,79 +151,53 @@ namespace {
 struct TitleRow
 {
     const char* name;
-    QString html;
-    report::TitleLink title;
+    const char* html;
+    const char* text;
+    const char* link;
 };
 
-void PrintTo(const TitleRow& row, std::ostream* os)
-{
-    *os << row.name;
-}
+using rows::PrintTo;
 
-class TitleLinks : public ::testing::TestWithParam<TitleRow>
-{
-};
+using TitleLinks = ::testing::TestWithParam<TitleRow>;
 
 TEST_P(TitleLinks, KeepTextAndOnlyWebAddresses)
 {
-    EXPECT_EQ(report::titleLink(GetParam().html), GetParam().title);
+    const TitleRow& r = GetParam();
+    EXPECT_EQ(report::titleLink(QString::fromUtf8(r.html)),
+              (report::TitleLink{QString::fromUtf8(r.text), QString::fromUtf8(r.link)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SiteTable, TitleLinks,
     ::testing::Values(
-        TitleRow{"PlainLink",
-                 QStringLiteral("<a href=\"http://x.example/\" target=\"_blank\">标题</a>"),
-                 {QStringLiteral("标题"), QStringLiteral("http://x.example/")}},
-        TitleRow{"HttpsUpperCaseUnquoted",
-                 QStringLiteral("<A HREF=HTTPS://X.example/p>T</A>"),
-                 {QStringLiteral("T"), QStringLiteral("https://x.example/p")}},
-        TitleRow{"FirstLinkOnly",
-                 QStringLiteral("<a href='http://a.example/'>A</a> <a href='http://b.example/'>B</a>"),
-                 {QStringLiteral("A B"), QStringLiteral("http://a.example/")}},
-        TitleRow{"ScriptElementNotText",
-                 QStringLiteral("<a href=\"http://x.example/\">t</a><script>alert(1)</script>"),
-                 {QStringLiteral("t"), QStringLiteral("http://x.example/")}},
-        TitleRow{"JavascriptAddress",
-                 QStringLiteral("<a href=\"javascript:steal()\">t</a>"),
-                 {QStringLiteral("t"), {}}},
-        TitleRow{"JavascriptBehindControlReference",
-                 QStringLiteral("<a href=\"&#1;javascript:steal()\">t</a>"),
-                 {QStringLiteral("t"), {}}},
-        TitleRow{"JavascriptBehindNamedReferences",
-                 QStringLiteral("<a href=\"java&Tab;script&colon;x()\">t</a>"),
-                 {QStringLiteral("t"), {}}},
-        TitleRow{"HttpBehindReferences",
-                 QStringLiteral("<a href=\"&#x20;h&#116;tp&colon;//x.example/\">t</a>"),
-                 {QStringLiteral("t"), QStringLiteral("http://x.example/")}},
-        TitleRow{"DataAddress",
-                 QStringLiteral("<a href=\"data:text/html,<script>x()</script>\">t</a>"),
-                 {QStringLiteral("t"), {}}},
-        TitleRow{
-            "RelativeAddress", QStringLiteral("<a href=\"/link?url=1\">t</a>"), {QStringLiteral("t"), {}}},
-        TitleRow{"MarkupInTextIsText",
-                 QStringLiteral("<a href=\"http://x.example/\">&lt;img src=x onerror=y&gt;</a>"),
-                 {QStringLiteral("<img src=x onerror=y>"), QStringLiteral("http://x.example/")}},
-        TitleRow{"IframeContentHidden",
-                 QStringLiteral("a<iframe src=\"data:text/html,x\">fallback</iframe>b"),
-                 {QStringLiteral("ab"), {}}},
-        TitleRow{"CommentsAndWhiteSpace",
-                 QStringLiteral("<!-- <a href='http://c.example/'> -->  x \n y&nbsp;"),
-                 {QStringLiteral("x y"), {}}},
-        TitleRow{"ReferenceInTheQuery",
-                 QStringLiteral("<a href=\"http://a.example/x?y=1&amp;z=2\" data-click=\"{}\">t</a>"),
-                 {QStringLiteral("t"), QStringLiteral("http://a.example/x?y=1&z=2")}},
+        TitleRow{"PlainLink", "<a href=\"http://x.example/\" target=\"_blank\">标题</a>", "标题",
+                 "http://x.example/"},
+        TitleRow{"HttpsUpperCaseUnquoted", "<A HREF=HTTPS://X.example/p>T</A>", "T", "https://x.example/p"},
+        TitleRow{"FirstLinkOnly", "<a href='http://a.example/'>A</a> <a href='http://b.example/'>B</a>",
+                 "A B", "http://a.example/"},
+        TitleRow{"ScriptElementNotText", "<a href=\"http://x.example/\">t</a><script>alert(1)</script>", "t",
+                 "http://x.example/"},
+        TitleRow{"JavascriptAddress", "<a href=\"javascript:steal()\">t</a>", "t", ""},
+        TitleRow{"JavascriptBehindControlReference", "<a href=\"&#1;javascript:steal()\">t</a>", "t", ""},
+        TitleRow{"JavascriptBehindNamedReferences", "<a href=\"java&Tab;script&colon;x()\">t</a>", "t", ""},
+        TitleRow{"HttpBehindReferences", "<a href=\"&#x20;h&#116;tp&colon;//x.example/\">t</a>", "t",
+                 "http://x.example/"},
+        TitleRow{"DataAddress", "<a href=\"data:text/html,<script>x()</script>\">t</a>", "t", ""},
+        TitleRow{"RelativeAddress", "<a href=\"/link?url=1\">t</a>", "t", ""},
+        TitleRow{"MarkupInTextIsText", "<a href=\"http://x.example/\">&lt;img src=x onerror=y&gt;</a>",
+                 "<img src=x onerror=y>", "http://x.example/"},
+        TitleRow{"IframeContentHidden", "a<iframe src=\"data:text/html,x\">fallback</iframe>b", "ab", ""},
+        TitleRow{"CommentsAndWhiteSpace", "<!-- <a href='http://c.example/'> -->  x \n y&nbsp;", "x y", ""},
+        TitleRow{"ReferenceInTheQuery", "<a href=\"http://a.example/x?y=1&amp;z=2\" data-click=\"{}\">t</a>",
+                 "t", "http://a.example/x?y=1&z=2"},
         TitleRow{"OtherAttributeNamedLikeHref",
-                 QStringLiteral("<a data-href=\"http://no.example/\" href='http://yes.example/'>t</a>"),
-                 {QStringLiteral("t"), QStringLiteral("http://yes.example/")}},
-        TitleRow{"UserInformationDropped",
-                 QStringLiteral("<a href=\"https://user:secret@x.example:8080/p\">t</a>"),
-                 {QStringLiteral("t"), QStringLiteral("https://x.example:8080/p")}},
-        TitleRow{
-            "AddressWithoutHost", QStringLiteral("<a href=\"http://\">t</a>"), {QStringLiteral("t"), {}}},
-        TitleRow{"LessThanInText",
-                 QStringLiteral("1 < 2 <a href=\"http://x.example/\">t</a>"),
-                 {QStringLiteral("1 < 2 t"), QStringLiteral("http://x.example/")}}));
+                 "<a data-href=\"http://no.example/\" href='http://yes.example/'>t</a>", "t",
+                 "http://yes.example/"},
+        TitleRow{"UserInformationDropped", "<a href=\"https://user:secret@x.example:8080/p\">t</a>", "t",
+                 "https://x.example:8080/p"},
+        TitleRow{"AddressWithoutHost", "<a href=\"http://\">t</a>", "t", ""},
+        TitleRow{"LessThanInText", "1 < 2 <a href=\"http://x.example/\">t</a>", "1 < 2 t",
+                 "http://x.example/"}));
 
 TEST(SiteTable, CharacterReferencesAsBrowsersDecodeThem)
 {
